@@ -78,6 +78,7 @@ QString help()
            stationUsage() + QStringLiteral("\nCatalogue commands:\n") + catalogueUsage() +
            QStringLiteral("\nInventory commands:\n") + inventoryUsage() +
            QStringLiteral("\nHistory commands:\n") + historyUsage() +
+           QStringLiteral("\nShared store commands:\n") + syncUsage() +
            QStringLiteral(
                "\n"
                "Exit status:\n"
@@ -89,6 +90,10 @@ QString help()
                "  4   write-db refused the file (more than 1500 bottles, or rows the station cannot\n"
                "      hold, named on standard error) and wrote nothing, or the station read back\n"
                "      something else than was written\n"
+               "  5   the shared store could not be reached, or went away during the sync\n"
+               "  6   the shared store refused the login, or what it tried (another bar's folder)\n"
+               "  7   rows were changed here and in the store differently (listed on standard\n"
+               "      output); the rest of the sync is done, those rows are left as they are\n"
                "  64  unknown command or bad arguments; usage on standard error\n"
                "  75  the data folder is in use by another program (named on standard error);\n"
                "      nothing was written\n"
@@ -97,6 +102,8 @@ QString help()
                "  QUARMEL_PORT  device path of the station's serial port; without it the link\n"
                "                /dev/quarmel-station is tried, then the station's USB bridge\n"
                "                (vendor 0403, product 6015) or a port with USB in its name\n"
+               "  QUARMEL_DB    the shared store, a libpq URI such as\n"
+               "                postgresql://LOGIN:PASSWORD@HOST:5432/DATABASE?sslmode=require\n"
                "  QUARMEL_DATA_DIR  the data folder; commands that write into it (history --import,\n"
                "                an output file inside it) first take its lock, as the window does\n"
                "\n"
@@ -136,5 +143,7 @@ int main(int argc, char *argv[])
         return runInventoryCommand(group, args);
     if (group == QLatin1String("history"))
         return runHistoryCommand(args);
+    if (group == QLatin1String("sync"))
+        return runSyncCommand(args);
     return usage();
 }
